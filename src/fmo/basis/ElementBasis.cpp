@@ -5,6 +5,7 @@
 
 #include "fmo/basis/FmoDataShells.h"
 #include "fmo/basis/FmoElementShells.h"
+#include "fmo/basis/HybridOrbitalSets.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -77,12 +78,24 @@ StringList WrittenOutWith(std::string_view s, std::string_view basis, const Stri
     return lines;
 }
 
-}  // namespace
+// Functions (Cartesian d and f) of the basis keywords a carbon or sulphur
+// entry can name, as GAMESS gives them: its cc sets for sulphur are
+// cc-pV(n+d)Z, with one d shell more than the plain ones (which the deck
+// writes out for sulphur, 19, 29 and 39 functions).
+struct KeywordSize {
+    std::string_view Keyword;
+    int Carbon, Sulfur;
+};
+constexpr KeywordSize kKeywordSizes[] = {
+    {"STO 3", 5, 9},  {"N21 3", 9, 13}, {"N31 6", 9, 13}, {"N311 6", 13, 21}, {"CCD", 15, 25},
+    {"CCT", 35, 45},  {"ACCD", 25, 35}, {"ACCT", 55, 65},
+    {"DFTB", 4, 9},    // valence s and p; sulphur's d too
+    {"HF-3c", 5, 15},  // the minimal MINIX basis; sulphur with a d shell
+};
 
-ElementBasis ElementBasisFor(const ElementBasisChoice& l, std::string_view symbol, std::string_view label) {
-    const std::string s(symbol);
+// The lines and source of the entry, as ElementBasisFor answers them.
+void EntryLines(ElementBasis& b, const ElementBasisChoice& l, const std::string& s, std::string_view label) {
     const int z = AtomNameToAtomicNumber(s);
-    ElementBasis b;
     StringList& lines = b.Lines;
     const std::span<const std::string_view> written = WrittenOutShells(s, l.Basis);
     const std::string keyword(PanelBasisKeyword(l.Basis));
@@ -95,25 +108,61 @@ ElementBasis ElementBasisFor(const ElementBasisChoice& l, std::string_view symbo
         lines.emplace_back(l.Core == CorePotential::Sbkjc ? "      SBKJC" : "      <Enter the basis set here.>");
         DiffuseShell(lines, l, s, b.Missing, label);
         PolarisationShellLines(lines, l, s);
-        return b;
+        return;
     }
     if (!written.empty()) {
         b.Source = BasisSource::Library;
         StringList diffuse;
         DiffuseShell(diffuse, l, s, b.Missing, label);
         lines = WrittenOutWith(s, l.Basis, diffuse);
-        return b;
+        return;
     }
     if (!GamessKeywordCovers(keyword, z)) {
         b.Source = BasisSource::Placeholder;
         lines.push_back("      <Enter the " + std::string(l.Basis) + " basis set of " + s + " here.>");
         b.Missing.push_back(s + " at " + std::string(l.Basis) + ", which GAMESS's " + keyword +
                             " does not cover (entry " + Trim(std::string(label)) + ")");
-        return b;
+        return;
     }
     lines.push_back(kSixBlanks + keyword);
     DiffuseShell(lines, l, s, b.Missing, label);
     PolarisationShellLines(lines, l, s);
+}
+
+}  // namespace
+
+int KeywordFunctions(std::string_view keyword, std::string_view symbol) {
+    if (symbol != "C" && symbol != "S") return -1;
+    for (const KeywordSize& k : kKeywordSizes)
+        if (SameText(k.Keyword, keyword)) return symbol == "C" ? k.Carbon : k.Sulfur;
+    return -1;
+}
+
+int EntryFunctions(const StringList& lines, std::string_view symbol) {
+    if (symbol != "C" && symbol != "S") return -1;
+    int n = 0;
+    for (const std::string& line : lines) {
+        const std::string text = Trim(line);
+        if (text.empty() || (text[0] >= '0' && text[0] <= '9')) continue;  // a primitive
+        const std::string_view shell[] = {text};
+        const int more = text.size() > 1 && text[1] == ' ' ? ShellFunctions(shell) : KeywordFunctions(text, symbol);
+        if (more < 0) return -1;
+        n += more;
+    }
+    return n;
+}
+
+ElementBasis ElementBasisFor(const ElementBasisChoice& l, std::string_view symbol, std::string_view label) {
+    const std::string s(symbol);
+    ElementBasis b;
+    EntryLines(b, l, s, label);
+    if (s != "C" && s != "S") return b;
+    b.Functions = EntryFunctions(b.Lines, s);
+    if (const BasisHybridSets* sets = BasisHybridSetsFor(l.Basis)) {
+        const bool diffuse31 = (l.Diffuse == 2 || l.Diffuse == 3) && *sets->SulfurDiffuse;
+        b.Hybrid = s == "C" ? (l.CcdCode ? sets->Carbon : sets->CarbonWithoutCcd)
+                            : diffuse31 ? sets->SulfurDiffuse : sets->Sulfur;
+    }
     return b;
 }
 

@@ -4,9 +4,10 @@
 // the deck writes for an element, with where it comes from: GAMESS's keyword
 // line (with the starred sets' polarisation and the diffuse shells), psi4's
 // shells written out (FmoElementShells), a core potential, or a named
-// placeholder the user fills in. $DATA, its remark of the library's sets and
-// the placeholder box all ask it; the basis-set-2 entries of AP and of the
-// carboxylates too.
+// placeholder the user fills in, and the hybrid orbital set that fits it.
+// $DATA, its remark of the library's sets, the placeholder box and the check
+// of the bond rows' sets all ask it; the basis-set-2 entries of AP and of the
+// carboxylates are beside it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct ElementBasisChoice {
     // The first atomic number the core potential takes, asked only where it
     // would replace the element's basis (the panel's field is read then).
     std::function<int()> CoreFrom;
+    // Whether GAMESS names cc-pVDZ "ccd"; without that code the cc-pVDZ
+    // hybrid set is written "CC-PVDZ".
+    bool CcdCode = true;
 };
 
 enum class BasisSource { Keyword, Library, CorePotential, Placeholder };
@@ -33,6 +37,14 @@ struct ElementBasis {
     BasisSource Source = BasisSource::Keyword;
     StringList Lines;    // the entry's basis lines
     StringList Missing;  // what the entry leaves for the user: element, basis and entry `label`
+    // Carbon and sulphur, the elements a bond detached atom is: the entry's
+    // basis functions (Cartesian d and f; -1 where a line is one this count
+    // does not know, a core potential's), and the hybrid orbital set of the
+    // panel basis that fits the entry (sulphur's over the 6-31G* family's
+    // diffuse shell where the entry carries it); -1 and empty otherwise, and
+    // for a basis without sets (DFTB, HF-3c).
+    int Functions = -1;
+    std::string Hybrid;
 };
 
 // The basis lines of element `symbol` (mixed case) in the entry labelled
@@ -43,6 +55,13 @@ struct ElementBasis {
 // them). A core potential names SBKJC or the user's own basis where GAMESS's
 // keyword would give the element's.
 ElementBasis ElementBasisFor(const ElementBasisChoice& choice, std::string_view symbol, std::string_view label);
+
+// The basis functions (Cartesian d and f) of carbon or sulphur that a basis
+// keyword of an entry or of the $BASIS group gives ("STO 3" ... "ACCT",
+// "DFTB", "HF-3c"; any case), and of an entry's basis lines: its keyword
+// and explicit shells. -1 for another element, or where a line is neither.
+int KeywordFunctions(std::string_view keyword, std::string_view symbol);
+int EntryFunctions(const StringList& lines, std::string_view symbol);
 
 // The basis-set-2 lines of the carboxylate carbon or oxygen `t` at the panel
 // basis `basis`: the layer's keyword, and an sp diffuse shell with the starred

@@ -867,4 +867,22 @@ const HybridOrbitalSet* SulfurSetOf(std::string_view carbon) {
     return nullptr;
 }
 
+const BasisHybridSets* BasisHybridSetsFor(std::string_view basis) {
+    static constexpr BasisHybridSets kRows[] = {
+        {"STO-3G", "STO-3G", "STO 3", "S-STO-3G", "", "", "", "STO-3G", "STO 3"},
+        {"3-21G", "3-21G", "N21 3", "S-3-21G", "", "", "", "3-21G", "N21 3"},
+        {"6-31G", "6-31G", "N31 6", "S-6-31G", "", "", "", "6-31G", "N31 6"},
+        {"6-31G*", "6-31G*", "N31 6", "S-6-31G*", "", "S-6-31++G**", "", "6-31G*", "N31 6"},
+        {"6-31G**", "6-31G**", "N31 6", "S-631G**", "6-31++G**", "S-6-31++G**", "S-6-31++G**", "6-31G**", "N31 6"},
+        {"6-311G*", "6-311G*", "N311 6", "S-6-311G*", "", "", "", "6-311G*", "N311 6"},
+        {"6-311G**", "6-311G**", "N311 6", "S-311G**", "", "", "", "6-311G**", "N311 6"},
+        {"cc-pVDZ", "cc-pVDZ", "ccd", "S-cc-pVDZ", "auccpVDZ", "", "S-auccpVDZ", "CC-PVDZ", ""},
+        // no code: its entries take the $BASIS group's
+        {"cc-pVTZ", "cc-pVTZ", "", "S-cc-pVTZ", "", "", "", "cc-pVTZ", ""},
+    };
+    for (const BasisHybridSets& row : kRows)
+        if (row.Basis == basis) return &row;
+    return nullptr;
+}
+
 }  // namespace vx

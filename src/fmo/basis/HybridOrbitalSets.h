@@ -24,4 +24,26 @@ const HybridOrbitalSet* FindHybridOrbitalSet(std::string_view name);
 // carbon set has one (every basis row's set, 6-31++G** and MINI); null otherwise.
 const HybridOrbitalSet* SulfurSetOf(std::string_view carbon);
 
+// The sets a panel basis set's bond rows name, with the basis code of its
+// $FMOBND rows. GAMESS reads set names into eight characters, upper-cased:
+// the two-star sulphur sets are named apart from the one-star ones within them.
+struct BasisHybridSets {
+    std::string_view Basis;  // the panel basis set
+    const char* Carbon;      // the set and the name the bond rows write
+    const char* Code;        // the $DATA basis line
+    const char* Sulfur;      // the sulphur set
+    const char* Ap;          // the auxiliary-polarization set, "" for none
+    // The sulphur set over the entry with the diffuse L shell of the 6-31G*
+    // family, "" where the basis has none: on sulphur 6-31+G* is 6-31++G**.
+    const char* SulfurDiffuse;
+    const char* SulfurAp;  // the sulphur set over the AP entry (basis set 2), "" for none
+    // cc-pVDZ's set and code where GAMESS has no "ccd" code: the set
+    // "CC-PVDZ" and none; the others' stay.
+    const char* CarbonWithoutCcd;
+    const char* CodeWithoutCcd;
+};
+// The row of panel basis set `basis` ("STO-3G" ... "cc-pVTZ"); null for
+// another name (DFTB, HF-3c, none).
+const BasisHybridSets* BasisHybridSetsFor(std::string_view basis);
+
 }  // namespace vx

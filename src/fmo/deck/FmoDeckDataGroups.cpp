@@ -84,11 +84,6 @@ struct LayerShells {
     bool Ap;                     // the AP box (layer 1 only)
 };
 
-std::string_view BoxBasis(const ComboBoxCtl& c) {
-    return c.ItemIndex >= 0 && size_t(c.ItemIndex) < std::size(kPanelBases) ? kPanelBases[size_t(c.ItemIndex)]
-                                                                           : std::string_view();
-}
-
 LayerShells ShellsOf(const FmoDeckRun& r, bool high) {
     const FmoDeckInputs& f = r.f;
     if (high) return {BoxBasis(f.ComboBox14), f.ComboBox33, false};
@@ -96,8 +91,14 @@ LayerShells ShellsOf(const FmoDeckRun& r, bool high) {
     return {name, f.ComboBox28, FmoApDeck(r)};
 }
 
-bool SulfurDiffuse31(const LayerShells& l) {
-    return HeavyOrAll(l.Diffuse) && (l.Name == "6-31G*" || l.Name == "6-31G**");
+// The layer's choices as the basis room takes them, but the core potential.
+ElementBasisChoice LayerChoice(const FmoDeckRun& r, const LayerShells& l) {
+    ElementBasisChoice c;
+    c.Basis = l.Name;
+    c.Diffuse = l.Diffuse.ItemIndex;
+    c.Ap = l.Ap;
+    c.CcdCode = r.f.Deck.HasCcdCode;
+    return c;
 }
 
 // The whole basis of the entry of element `s` in a layer, as the basis room
@@ -106,10 +107,7 @@ bool SulfurDiffuse31(const LayerShells& l) {
 ElementBasis EntryBasis(const FmoDeckRun& r, const LayerShells& l, const std::string& s, const std::string& label,
                         bool core, CoreLimit& limit, StringList& missing) {
     const FmoDeckInputs& f = r.f;
-    ElementBasisChoice c;
-    c.Basis = l.Name;
-    c.Diffuse = l.Diffuse.ItemIndex;
-    c.Ap = l.Ap;
+    ElementBasisChoice c = LayerChoice(r, l);
     if (core && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0)) {
         c.Core = At(f.ComboBox35, 1) ? CorePotential::Sbkjc : CorePotential::UsersOwn;
         c.CoreFrom = [&limit] { return limit.Get(); };
@@ -118,56 +116,6 @@ ElementBasis EntryBasis(const FmoDeckRun& r, const LayerShells& l, const std::st
     missing.insert(missing.end(), b.Missing.begin(), b.Missing.end());
     return b;
 }
-
-// Functions (Cartesian d and f) of the basis keywords a carbon or sulphur
-// entry can name, as GAMESS gives them: its cc sets for sulphur are
-// cc-pV(n+d)Z, with one d shell more than the plain ones (which the deck
-// writes out for sulphur, 19, 29 and 39 functions).
-struct KeywordSize {
-    std::string_view Keyword;
-    int Carbon, Sulfur;
-};
-constexpr KeywordSize kKeywordSizes[] = {
-    {"STO 3", 5, 9},  {"N21 3", 9, 13}, {"N31 6", 9, 13}, {"N311 6", 13, 21}, {"CCD", 15, 25},
-    {"CCT", 35, 45},  {"ACCD", 25, 35}, {"ACCT", 55, 65},
-    {"DFTB", 4, 9},    // valence s and p; sulphur's d too
-    {"HF-3c", 5, 15},  // the minimal MINIX basis; sulphur with a d shell
-};
-int KeywordFunctions(std::string_view keyword, std::string_view symbol) {
-    if (symbol != "C" && symbol != "S") return -1;
-    for (const KeywordSize& k : kKeywordSizes)
-        if (SameText(k.Keyword, keyword)) return symbol == "C" ? k.Carbon : k.Sulfur;
-    return -1;
-}
-
-// Functions of an explicit shell by its letter (Cartesian d and f); -1 for
-// a letter that is none.
-int LetterFunctions(char letter) {
-    switch (letter) {
-    case 's': case 'S': return 1;
-    case 'p': case 'P': return 3;
-    case 'l': case 'L': return 4;
-    case 'd': case 'D': return 6;
-    case 'f': case 'F': return 10;
-    default: return -1;
-    }
-}
-
-// The functions (Cartesian d and f) of an entry's basis lines of carbon or
-// sulphur: its keywords and explicit shells; -1 where a line is neither.
-int LinesFunctions(const StringList& lines, std::string_view symbol) {
-    int n = 0;
-    for (const std::string& line : lines) {
-        const std::string text = Trim(line);
-        if (text.empty() || (text[0] >= '0' && text[0] <= '9')) continue;  // a primitive
-        const int shell = text.size() > 1 && text[1] == ' ' ? LetterFunctions(text[0]) : -1;
-        const int more = shell > 0 ? shell : KeywordFunctions(text, symbol);
-        if (more < 0) return -1;
-        n += more;
-    }
-    return n;
-}
-
 
 // Whether AP gives basis set 2 by a basis set name the entries know.
 bool ApBasisNamed(std::string_view basis) { return basis == "6-31G**" || basis == "cc-pVDZ"; }
@@ -220,6 +168,11 @@ void AppendRight(std::string& out, std::string_view text, size_t width) {
 }
 
 }  // namespace
+
+std::string_view BoxBasis(const ComboBoxCtl& c) {
+    return c.ItemIndex >= 0 && size_t(c.ItemIndex) < std::size(kPanelBases) ? kPanelBases[size_t(c.ItemIndex)]
+                                                                           : std::string_view();
+}
 
 // ---- element labels ----------------------------------------------------------------------------
 
@@ -289,6 +242,9 @@ DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style) {
             ElementBasis b = EntryBasis(r, low, e.Symbol, e.Label, true, limit, d.Missing);
             e.Lines = std::move(b.Lines);
             e.Source = b.Source;
+            e.Functions = b.Functions;
+        } else {
+            e.Functions = KeywordFunctions(d.Group, e.Symbol);
         }
     }
     if (ap)
@@ -314,6 +270,9 @@ DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style) {
                 ElementBasis b = EntryBasis(r, high, e.Symbol, e.Label, false, limit, d.Missing);
                 e.Lines = std::move(b.Lines);
                 e.Source = b.Source;
+                e.Functions = b.Functions;
+            } else {
+                e.Functions = KeywordFunctions(d.Group, e.Symbol);
             }
         }
         carboxylateEntries(high, 2, style.Carboxylate2);
@@ -434,20 +393,21 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
     }
 }
 
-bool SulfurDiffuse31(const FmoDeckRun& r, bool high) { return SulfurDiffuse31(ShellsOf(r, high)); }
+std::string LayerHybridSet(const FmoDeckRun& r, bool high, std::string_view symbol) {
+    return ElementBasisFor(LayerChoice(r, ShellsOf(r, high)), symbol, {}).Hybrid;
+}
 
 int DataEntryFunctions(FmoDeckRun& r, bool high, std::string_view symbol) {
     const DeckBasis d = PlanDeckBasis(r, DataStyleOf(r.f));
     for (const DeckEntry& e : d.Entries)
-        if (e.Layer == (high ? 2 : 1) && e.Set == 1 && e.Symbol == symbol)
-            return e.Lines.empty() ? KeywordFunctions(d.Group, symbol) : LinesFunctions(e.Lines, symbol);
+        if (e.Layer == (high ? 2 : 1) && e.Set == 1 && e.Symbol == symbol) return e.Functions;
     return -1;
 }
 
 int ApEntryFunctions(const FmoDeckRun& r, std::string_view symbol) {
     if (!FmoApDeck(r)) return -1;
     const StringList lines = ApBasisLines(ShellsOf(r, false).Name, std::string(symbol));
-    return lines.empty() ? -1 : LinesFunctions(lines, symbol);
+    return lines.empty() ? -1 : EntryFunctions(lines, symbol);
 }
 
 StringList ApElementsWithoutEntry(const FmoDeckRun& r) {

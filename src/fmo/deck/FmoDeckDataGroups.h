@@ -19,6 +19,7 @@ namespace vx {
 
 struct FmoDeckRun;
 class FmoDeckInputs;
+struct ComboBoxCtl;
 struct Molecule;
 struct Session;
 
@@ -66,6 +67,7 @@ struct DeckEntry {
     StringList Lines;    // its basis lines; none in the $BASIS style
     BasisSource Source = BasisSource::Keyword;  // where its basis-set-1 lines come from
     std::string Blank;   // the blank card closing it; none in the $BASIS style
+    int Functions = -1;  // basis set 1's functions of carbon and sulphur, the $BASIS group's for an atom card
 };
 struct DeckBasis {
     std::string Group;   // GBASIS of the deck's $BASIS group; empty for none
@@ -99,10 +101,13 @@ int ApEntryFunctions(const FmoDeckRun& r, std::string_view symbol);
 // write: no 6-31+G diffuse shell here for them at 6-31G**, or no
 // aug-cc-pVDZ in GAMESS at cc-pVDZ. Their entries hold a placeholder.
 StringList ApElementsWithoutEntry(const FmoDeckRun& r);
-// Whether the sulphur entry of layer 1, or of layer 2 (`high`), carries the
-// diffuse L shell of the 6-31G* and 6-31G** sets (diffuse functions on heavy
-// atoms, and always with AP). Reads the set names the hybrid orbital group fixed.
-bool SulfurDiffuse31(const FmoDeckRun& r, bool high);
+// The hybrid orbital set that fits the $DATA entry of carbon or sulphur
+// (`symbol`) in layer 1, or in layer 2 (`high`), as the basis room answers
+// it (ElementBasisFor); empty for a layer basis without sets.
+std::string LayerHybridSet(const FmoDeckRun& r, bool high, std::string_view symbol);
+// The panel basis set of a basis box's item (ComboBox5, ComboBox14): "STO-3G"
+// ... "cc-pVTZ"; empty for any other item.
+std::string_view BoxBasis(const ComboBoxCtl& c);
 
 // Why the PDB lines kept by the loader cannot stand for the model on the
 // screen (none loaded, another model loaded or rebuilt since, another atom

@@ -57,41 +57,13 @@ void AppendList(StringList& deck, const std::string& head, const StringList& lin
 
 // ---- the basis rows of the hybrid sets ------------------------------------------------------
 
-struct BasisRow {
-    const char* Carbon;  // the set and the name the bond rows write
-    const char* Code;    // the $DATA basis line
-    const char* Sulfur;  // the sulphur set
-    const char* Ap;      // the auxiliary-polarization set, "" for none
-    // The sulphur set over the entry with the diffuse L shell (SulfurDiffuse31),
-    // "" where the row has none: on sulphur 6-31+G* is 6-31++G**.
-    const char* SulfurDiffuse;
-    // The sulphur set over the AP entry (basis set 2), "" for none.
-    const char* SulfurAp;
-};
-// GAMESS reads set names into eight characters, upper-cased: the two-star
-// sulphur sets are named apart from the one-star ones within them.
-constexpr std::array<BasisRow, 9> kBasisRows = {{
-    {"STO-3G", "STO 3", "S-STO-3G", "", "", ""},
-    {"3-21G", "N21 3", "S-3-21G", "", "", ""},
-    {"6-31G", "N31 6", "S-6-31G", "", "", ""},
-    {"6-31G*", "N31 6", "S-6-31G*", "", "S-6-31++G**", ""},
-    {"6-31G**", "N31 6", "S-631G**", "6-31++G**", "S-6-31++G**", "S-6-31++G**"},
-    {"6-311G*", "N311 6", "S-6-311G*", "", "", ""},
-    {"6-311G**", "N311 6", "S-311G**", "", "", ""},
-    {"cc-pVDZ", "ccd", "S-cc-pVDZ", "auccpVDZ", "", "S-auccpVDZ"},
-    // no code: its entries take the $BASIS group's
-    {"cc-pVTZ", "", "S-cc-pVTZ", "", "", ""},
-}};
-const BasisRow* RowOf(const ComboBoxCtl& c) {
-    return c.ItemIndex >= 0 && size_t(c.ItemIndex) < kBasisRows.size() ? &kBasisRows[size_t(c.ItemIndex)] : nullptr;
+using BasisRow = BasisHybridSets;
+const BasisRow* RowOf(const ComboBoxCtl& c) { return BasisHybridSetsFor(BoxBasis(c)); }
+// Without the "ccd" code the cc-pVDZ row has no basis code (and its set,
+// which the layer's entries answer, is "CC-PVDZ").
+const char* CodeOf(const FmoDeckRun& run, const BasisRow& row) {
+    return run.f.Deck.HasCcdCode ? row.Code : row.CodeWithoutCcd;
 }
-// Without the "ccd" code the cc-pVDZ row writes the set "CC-PVDZ" and has
-// no basis code; the bond rows name "CC-PVDZ" too.
-bool CcdLess(const FmoDeckRun& run, const BasisRow& row) {
-    return !run.f.Deck.HasCcdCode && std::string_view(row.Code) == "ccd";
-}
-const char* SetOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "CC-PVDZ" : row.Carbon; }
-const char* CodeOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "" : row.Code; }
 
 // Appends the catalogue's set named `name`, once, and notes it in `held`.
 void AppendSet(FmoDeckRun& run, const std::string& name, std::vector<const HybridOrbitalSet*>& held) {
@@ -337,14 +309,11 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
     const bool two = FmoTwoLayerDeck(run);
     const bool ap = FmoApDeck(run);
     std::vector<const HybridOrbitalSet*> held;
-    // A layer's sulphur set: the row's, over the diffuse L shell where the
-    // layer's sulphur entry carries one.
-    const auto sulfurSet = [&](const BasisRow& row, bool high) {
-        return *row.SulfurDiffuse && SulfurDiffuse31(run, high) ? row.SulfurDiffuse : row.Sulfur;
-    };
-    const auto withSulfur = [&](const BasisRow& row, bool high) {
-        AppendSet(run, SetOf(run, row), held);
-        if (v.SulfurBDA) AppendSet(run, sulfurSet(row, high), held);
+    // A layer's carbon and sulphur sets: those that fit its $DATA entries
+    // (the sulphur set over the diffuse L shell where the entry carries one).
+    const auto withSulfur = [&](bool high) {
+        AppendSet(run, LayerHybridSet(run, high, "C"), held);
+        if (v.SulfurBDA) AppendSet(run, LayerHybridSet(run, high, "S"), held);
     };
 
     const std::string group = Dftb(f) || Hf3c(f) ? " $FMOLMO" : " $FMOHYB";
@@ -354,9 +323,9 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
         v.HybName1 = "DFTB-C";
         AppendSet(run, v.HybName1, held);
     } else if (row1) {
-        v.HybName1 = SetOf(run, *row1);
+        v.HybName1 = LayerHybridSet(run, false, "C");
         v.BasisCode1 = CodeOf(run, *row1);
-        withSulfur(*row1, false);
+        withSulfur(false);
         if (*row1->Ap && ap) {
             v.APHybName = row1->Ap;
             AppendSet(run, v.APHybName, held);
@@ -368,13 +337,13 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
         AppendSet(run, v.HybName1, held);
     }
     // A sulphur BDA's set: the row's, or "S-" and the carbon set's name where no row gives one.
-    v.SulfurHybName1 = row1 ? std::string(sulfurSet(*row1, false)) : v.HybName1.empty() ? "" : "S-" + v.HybName1;
+    v.SulfurHybName1 = row1 ? LayerHybridSet(run, false, "S") : v.HybName1.empty() ? "" : "S-" + v.HybName1;
     if (two)
         if (const BasisRow* row = RowOf(f.ComboBox14)) {
-            v.HybName2 = SetOf(run, *row);
-            v.SulfurHybName2 = sulfurSet(*row, true);
+            v.HybName2 = LayerHybridSet(run, true, "C");
+            v.SulfurHybName2 = LayerHybridSet(run, true, "S");
             v.BasisCode2 = CodeOf(run, *row);
-            withSulfur(*row, true);
+            withSulfur(true);
         }
     // The minimal-basis set, which the bond rows name but with AP; the
     // sulphur rows name S-MINI with DFTB and HF-3c too.
