@@ -701,6 +701,10 @@ private slots:
         if (laptopOnly && area.width() < 1280) QSKIP("a laptop's screen's case");
         // Its built-in place (of its frame), or level with it at the right edge.
         const QRect start = BuiltInPlace().translated(atRightEdge ? area.right() - BuiltInPlace().right() : 0, 0);
+        // Placed by the user once the program's own placing of it is over (a
+        // frame still settling is held to its place a few pixels off, as a
+        // window manager's shift of it would be; a busy machine settles late).
+        QTRY_VERIFY(!w_->property("vexilSettlePlace").isValid());
         w_->setGeometry(QRect(start.topLeft(), w_->size()).translated(FrameOf(w_.get()).left(), FrameOf(w_.get()).top()));
         QTRY_COMPARE(vxtest::FrameOnScreen(w_.get()), start);
         const QRect user = vxtest::FrameOnScreen(w_.get());
