@@ -29,12 +29,6 @@ namespace vx {
 
 namespace {
 
-double Distance(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z, size_t i,
-                size_t j) {
-    const double dx = x[j] - x[i], dy = y[j] - y[i], dz = z[j] - z[i];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // Sorts pairs (i, j), i < n, ascending as std::sort does: bucketed by i in one
 // pass, then each atom's few partners sorted.
 void SortPairsByAtom(std::vector<std::pair<int, int>>& pairs, size_t n) {
@@ -266,7 +260,7 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
     std::vector<Far> far;
     for (const auto& [i, j] : pairs) {
         if (ranked[size_t(i)] || ranked[size_t(j)])
-            far.push_back({Distance(x, y, z, size_t(i), size_t(j)), i, j});
+            far.push_back({AtomDistance(x, y, z, size_t(i), size_t(j)), i, j});
         else
             taken.emplace_back(i, j);
     }

@@ -11,18 +11,12 @@
 
 #include "model/CellGrid.h"
 #include "model/PairSweep.h"
+#include "model/PlaceScan.h"
 #include "model/Rebuild.h"
 
 namespace vx {
 
 namespace {
-
-// The distance of atoms i and j.
-double ContactDistance(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z, size_t i,
-                       size_t j) {
-    const double dx = x[j] - x[i], dy = y[j] - y[i], dz = z[j] - z[i];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 }  // namespace
 
@@ -93,7 +87,7 @@ std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss) {
                 std::swap(a, b);
             }
             if (bi >= 0 && (i > bi || (i == bi && j >= bj))) return;
-            if (MaybeCloser(sweep, a, b, nearMiss) && ContactDistance(sweep.X(), sweep.Y(), sweep.Z(), a, b) < nearMiss) {
+            if (MaybeCloser(sweep, a, b, nearMiss) && AtomDistance(sweep.X(), sweep.Y(), sweep.Z(), a, b) < nearMiss) {
                 bi = i;
                 bj = j;
             }
@@ -112,7 +106,7 @@ std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss) {
         g.grid.ForEachNearPosition(g.x[a], g.y[a], g.z[a], [&](int b) {
             const int j = order[size_t(b)];
             if (j <= i || (best >= 0 && j >= best)) return;
-            if (ContactDistance(g.x, g.y, g.z, a, size_t(b)) < nearMiss) best = j;
+            if (AtomDistance(g.x, g.y, g.z, a, size_t(b)) < nearMiss) best = j;
         });
         if (best >= 0 && (first.first == 0 || std::make_pair(i + 1, best + 1) < first)) first = {i + 1, best + 1};
     }
@@ -133,7 +127,7 @@ std::vector<CloseContact> FindCloseContacts(const Molecule& m, double nearMiss) 
                 std::swap(a, b);
             }
             if (!MaybeCloser(sweep, a, b, nearMiss)) return;
-            const double d = ContactDistance(sweep.X(), sweep.Y(), sweep.Z(), a, b);
+            const double d = AtomDistance(sweep.X(), sweep.Y(), sweep.Z(), a, b);
             if (d < nearMiss) found.push_back({i + 1, j + 1, d});
         });
     } else {
@@ -145,7 +139,7 @@ std::vector<CloseContact> FindCloseContacts(const Molecule& m, double nearMiss) 
             g.grid.ForEachNearPosition(g.x[a], g.y[a], g.z[a], [&](int b) {
                 const int j = order[size_t(b)];
                 if (j <= i) return;
-                const double d = ContactDistance(g.x, g.y, g.z, a, size_t(b));
+                const double d = AtomDistance(g.x, g.y, g.z, a, size_t(b));
                 if (d < nearMiss) found.push_back({i + 1, j + 1, d});
             });
         }

@@ -19,6 +19,13 @@
 
 namespace vx {
 
+// The distance of atoms i and j.
+inline double AtomDistance(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
+                           size_t i, size_t j) {
+    const double dx = x[j] - x[i], dy = y[j] - y[i], dz = z[j] - z[i];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 // The places of the first n atoms, each in one piece.
 std::vector<std::array<double, 3>> PlacesOf(const std::vector<double>& x, const std::vector<double>& y,
                                             const std::vector<double>& z, size_t n);

@@ -10,18 +10,12 @@
 #include <vector>
 
 #include "model/IonTable.h"
+#include "model/PlaceScan.h"
 #include "model/Rebuild.h"
 
 namespace vx {
 
 namespace {
-
-// The distance of atoms i and j.
-double CapDistance(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z, size_t i,
-                   size_t j) {
-    const double dx = x[j] - x[i], dy = y[j] - y[i], dz = z[j] - z[i];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 
 // The most partners an atom of atomic number z takes by distance; -1 where
@@ -135,7 +129,7 @@ std::vector<std::pair<int, int>> PairsWithinValence(const std::vector<int>& z, c
             continue;
         }
         const double sum = CovalentRadius(z[i]) + CovalentRadius(z[j]);
-        const double d = CapDistance(x, y, zc, i, j);
+        const double d = AtomDistance(x, y, zc, i, j);
         const double ratio = sum > 0 ? d / sum : d;
         contested.push_back({z[i] == 16 && z[j] == 16 ? -1.0 : ratio >= 1 ? ratio - 1 : (1 - ratio) / 2, a, b});
     }
