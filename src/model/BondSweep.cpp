@@ -252,25 +252,14 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
         }
     }
     // The pairs between places, nearest first.
-    struct Far {
-        double d;
-        int i, j;
-        bool operator<(const Far& o) const { return std::tie(d, i, j) < std::tie(o.d, o.i, o.j); }
-    };
-    std::vector<Far> far;
+    std::vector<RankedPair> far;
     for (const auto& [i, j] : pairs) {
         if (ranked[size_t(i)] || ranked[size_t(j)])
             far.push_back({AtomDistance(x, y, z, size_t(i), size_t(j)), i, j});
         else
             taken.emplace_back(i, j);
     }
-    std::sort(far.begin(), far.end());
-    for (const Far& f : far) {
-        if (degree[size_t(f.i)] >= cap || degree[size_t(f.j)] >= cap) continue;
-        taken.emplace_back(f.i, f.j);
-        ++degree[size_t(f.i)];
-        ++degree[size_t(f.j)];
-    }
+    TakeNearestWithinCap(far, degree, cap, taken);
     SortPairsByAtom(taken, size_t(n));
     return taken;
 }

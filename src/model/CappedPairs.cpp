@@ -130,12 +130,7 @@ CappedPairs FindCappedPairs(const std::vector<double>& x, const std::vector<doub
     }
 
     // ---- places apart: candidates within the cut-off, nearest first -------------------
-    struct Far {
-        double d;
-        int i, j;
-        bool operator<(const Far& o) const { return std::tie(d, i, j) < std::tie(o.d, o.i, o.j); }
-    };
-    std::vector<Far> far;
+    std::vector<RankedPair> far;
     {
         std::vector<double> sx(sites.size()), sy(sites.size()), sz(sites.size());
         std::vector<int> all(sites.size());
@@ -170,13 +165,7 @@ CappedPairs FindCappedPairs(const std::vector<double>& x, const std::vector<doub
             });
         }
     }
-    std::sort(far.begin(), far.end());
-    for (const Far& f : far) {
-        if (degree[size_t(f.i)] >= cap || degree[size_t(f.j)] >= cap) continue;
-        pairs.emplace_back(f.i, f.j);
-        ++degree[size_t(f.i)];
-        ++degree[size_t(f.j)];
-    }
+    TakeNearestWithinCap(far, degree, cap, pairs);
     std::sort(pairs.begin(), pairs.end());
     return out;
 }
