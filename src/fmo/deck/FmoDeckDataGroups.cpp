@@ -236,16 +236,20 @@ DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style) {
     };
 
     CoreLimit limit{f.Edit12};
+    // A basis-set-1 entry: the basis room's answer, or the $BASIS group's keyword.
+    const auto basisSet1 = [&](DeckEntry& e, const LayerShells& layer, bool core) {
+        if (!d.Group.empty()) {
+            e.Functions = KeywordFunctions(d.Group, e.Symbol);
+            return;
+        }
+        ElementBasis b = EntryBasis(r, layer, e.Symbol, e.Label, core, limit, d.Missing);
+        e.Lines = std::move(b.Lines);
+        e.Source = b.Source;
+        e.Functions = b.Functions;
+    };
     for (size_t j = 0; j < l.Labels.size(); ++j) {
         DeckEntry& e = entry(l.Labels[j], l.Atoms[j], 1, 1, blank1);
-        if (d.Group.empty()) {
-            ElementBasis b = EntryBasis(r, low, e.Symbol, e.Label, true, limit, d.Missing);
-            e.Lines = std::move(b.Lines);
-            e.Source = b.Source;
-            e.Functions = b.Functions;
-        } else {
-            e.Functions = KeywordFunctions(d.Group, e.Symbol);
-        }
+        basisSet1(e, low, true);
     }
     if (ap)
         for (size_t k = 0; k < l.ApLabels.size() && k < l.ApAtoms.size(); ++k) {
@@ -266,14 +270,7 @@ DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style) {
     if (two) {
         for (size_t j = 0; j < l.Labels2.size(); ++j) {
             DeckEntry& e = entry(l.Labels2[j], l.Atoms2[j], 2, 1, "   ");
-            if (d.Group.empty()) {
-                ElementBasis b = EntryBasis(r, high, e.Symbol, e.Label, false, limit, d.Missing);
-                e.Lines = std::move(b.Lines);
-                e.Source = b.Source;
-                e.Functions = b.Functions;
-            } else {
-                e.Functions = KeywordFunctions(d.Group, e.Symbol);
-            }
+            basisSet1(e, high, false);
         }
         carboxylateEntries(high, 2, style.Carboxylate2);
     }

@@ -85,6 +85,25 @@ void MultipoleForScf(FmoPanelForm& f) {
     f.ComboBox27.EnableFor(!open, kOptWaitsForRhfBoth);
 }
 
+// Steps 5-8 of a layer's SCFTYP change: the layer's excitation list (RHF
+// only), the multipole and gradient choices, and EFMO (RHF in both layers,
+// no excitation, no PCM).
+void ScfFollowers(FmoPanelForm& f, const ComboBoxCtl& scf, ComboBoxCtl& excitation, const ComboBoxCtl& otherScf) {
+    const bool rhf = Shows(scf, "RHF");
+    if (!rhf) excitation.SelectText("None");
+    excitation.EnableFor(rhf, kOptWaitsForRhf);
+    if (!rhf) EnableFor({&f.ComboBox30, &f.Edit8, &f.Edit9}, false, kOptWaitsForExcitation);
+    MultipoleForScf(f);
+    if (ShowsAny(scf, {"ROHF", "MCSCF"}) && ShowsAny(f.ComboBox26, {"Standard", "Exact"}))
+        f.ComboBox26.SelectText("Approximate");
+    if (!rhf) {
+        f.CheckBox17.EnableFor(false, kOptWaitsForEfmo);
+        f.SetChecked(f.CheckBox17, false);
+    } else if (Shows(otherScf, "RHF") && None(f.ComboBox22) && None(f.ComboBox24) && !f.CheckBox8.Checked) {
+        f.CheckBox17.Enabled = true;
+    }
+}
+
 void NonRhfFragment(FmoPanelForm& f) {
     const bool open = !Shows(f.ComboBox4, "RHF") || !Shows(f.ComboBox13, "RHF");
     f.ComboBox29.EnableFor(open, kOptWaitsForOpenShell);
@@ -295,22 +314,8 @@ void ComboBox4Change(FmoPanelForm& f) {
     } else {
         EnableFor({&f.CheckBox2, &f.CheckBox8}, true, "");
     }
-    // 5.
-    const bool rhf = Shows(scf, "RHF");
-    if (!rhf) f.ComboBox22.SelectText("None");
-    f.ComboBox22.EnableFor(rhf, kOptWaitsForRhf);
-    if (!rhf) EnableFor({&f.ComboBox30, &f.Edit8, &f.Edit9}, false, kOptWaitsForExcitation);
-    // 6.-7.
-    MultipoleForScf(f);
-    if (ShowsAny(scf, {"ROHF", "MCSCF"}) && ShowsAny(f.ComboBox26, {"Standard", "Exact"}))
-        f.ComboBox26.SelectText("Approximate");
-    // 8.
-    if (!rhf) {
-        f.CheckBox17.EnableFor(false, kOptWaitsForEfmo);
-        f.SetChecked(f.CheckBox17, false);
-    } else if (Shows(f.ComboBox13, "RHF") && None(f.ComboBox22) && None(f.ComboBox24) && !f.CheckBox8.Checked) {
-        f.CheckBox17.Enabled = true;
-    }
+    // 5.-8.
+    ScfFollowers(f, scf, f.ComboBox22, f.ComboBox13);
     // 9.
     if (Shows(scf, "MCSCF")) {
         Pick(f, f.RadioGroup1, "2");
@@ -346,22 +351,8 @@ void ComboBox13Change(FmoPanelForm& f) {
     } else {
         EnableFor({&f.CheckBox2, &f.CheckBox8}, true, "");
     }
-    // 5.
-    const bool rhf = Shows(scf, "RHF");
-    if (!rhf) f.ComboBox24.SelectText("None");
-    f.ComboBox24.EnableFor(rhf, kOptWaitsForRhf);
-    if (!rhf) EnableFor({&f.ComboBox30, &f.Edit8, &f.Edit9}, false, kOptWaitsForExcitation);
-    // 6.-7.
-    MultipoleForScf(f);
-    if (ShowsAny(scf, {"ROHF", "MCSCF"}) && ShowsAny(f.ComboBox26, {"Standard", "Exact"}))
-        f.ComboBox26.SelectText("Approximate");
-    // 8.
-    if (!rhf) {
-        f.CheckBox17.EnableFor(false, kOptWaitsForEfmo);
-        f.SetChecked(f.CheckBox17, false);
-    } else if (Shows(f.ComboBox4, "RHF") && None(f.ComboBox22) && None(f.ComboBox24) && !f.CheckBox8.Checked) {
-        f.CheckBox17.Enabled = true;
-    }
+    // 5.-8.
+    ScfFollowers(f, scf, f.ComboBox24, f.ComboBox4);
     // 9.
     if (Shows(scf, "MCSCF")) {
         Pick(f, f.RadioGroup1, "2");
